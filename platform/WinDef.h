@@ -96,3 +96,17 @@ inline BOOL EqualRect(const RECT *A, const RECT *B) { return A && B && *A == *B;
 // A module with resources; this system has one, the program itself.
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__ *;
+
+// Show commands of ShowWindow and WinExec.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_NORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWMINNOACTIVE = 7;
+constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
