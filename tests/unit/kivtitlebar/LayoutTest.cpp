@@ -92,10 +92,11 @@ TEST_F(LayoutTest, ButtonsAreLaidOutFromTheRightAndTheControlBoxAtTheLeftOffset)
         C.Set();
         const QImage S = Surface();
         const auto Expect = [&](TColor Color, int X, int Top) {
-            if (X < 0)
+            if (X < 0) {
                 EXPECT_TRUE(BoxOf(S, Color).isEmpty());
-            else
+            } else {
                 EXPECT_EQ(BoxOf(S, Color), QRect(X, Top, 20, 15));
+            }
         };
         Expect(CloseColor, C.Close, ButtonTop);
         Expect(MaxColor, C.Max, ButtonTop);

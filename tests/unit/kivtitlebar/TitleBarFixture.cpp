@@ -80,6 +80,8 @@ TForm *MainForm()
 void TitleBarTest::SetUp()
 {
     Application->Initialize();
+    // Hover looks follow the pointer, which earlier tests left anywhere.
+    SetCursorPos(-1000, -1000);
     ShowExceptionHook = [](const QString &Message) { ADD_FAILURE() << "exception shown: " << Message.toStdString(); };
     SetMessageDlgHook([this](const QString &Msg, TMsgDlgType, TMsgDlgButtons) {
         Boxes << Msg;
