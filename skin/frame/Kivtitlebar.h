@@ -301,6 +301,8 @@ private:
     bool FKeepFontColor = false;
     // What the last paint found under the pointer.
     QList<int> FHovered;
+    // The pointer left the bar and has not moved on it since.
+    bool FPointerOut = false;
     // The last fitted caption, kept while caption, font and room stay.
     QString FFittedText;
     int FFittedRoom = 0;
