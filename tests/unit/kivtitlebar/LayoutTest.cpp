@@ -26,7 +26,7 @@ protected:
         return B->Canvas()->TextExtent(Text);
     }
     // The caption's ink between the buttons.
-    QRect Caption(const QImage &S) { return InkBox(S, QRect(0, 0, 400, 24), {clBlack, BoxColor, CloseColor, MaxColor, MinColor}); }
+    QRect Caption(const QImage &S) { return InkBox(S, QRect(0, 0, 400, 24), {clBlack, BoxColor, CloseColor, MaxColor, MinColor, IconColor}); }
 };
 
 TEST_F(LayoutTest, SectionsAreTheLeftEndTheRightEndAndTheStretchedMiddle)
@@ -121,6 +121,20 @@ TEST_F(LayoutTest, OnANarrowBarNoButtonPassesTheRightEdge)
     EXPECT_EQ(BoxOf(S, CloseColor), QRect(9, ButtonTop, 20, 15)) << "pushed back to 30 - 20 - 1";
     EXPECT_EQ(BoxOf(S, MaxColor), QRect(0, ButtonTop, 8, 15)) << "at -12, cut by the left edge";
     EXPECT_TRUE(BoxOf(S, MinColor).isEmpty());
+}
+
+TEST_F(LayoutTest, TheApplicationIconTakesTheControlBoxsPlaceAndItsHitArea)
+{
+    Bar->SetDrawAppIcon(true);
+    const QImage S = Surface();
+    EXPECT_EQ(BoxOf(S, IconColor), QRect(4, ButtonTop, 16, 16));
+    EXPECT_TRUE(BoxOf(S, BoxColor).isEmpty());
+    for (QPoint P : {QPoint(1, 2), QPoint(21, 17)}) {
+        MoveTo(P);
+        EXPECT_EQ(Bar->HoverIndex(), Button(kivControlBox)->Index());
+    }
+    MoveTo({22, 10});
+    EXPECT_EQ(Bar->HoverIndex(), -1);
 }
 
 TEST_F(LayoutTest, TheCaptionStartsAfterTheControlBoxAndFitsBeforeTheButtons)

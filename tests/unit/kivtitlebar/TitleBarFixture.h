@@ -59,6 +59,8 @@ protected:
     // The form's messages of that number since the start of the test, as seen by its WindowProc.
     QList<TMessage> FormMessages(UINT Msg) const;
 
+    // The colour of the test program's application icon.
+    static constexpr TColor IconColor = 0x0020A040;
     static constexpr TColor BoxColor = 0x0000FFFF, CloseColor = 0x000000FF, MaxColor = 0x0000FF00,
                             MinColor = 0x00FF0000;
 
