@@ -125,7 +125,12 @@ void TkivTitleBar::Dispatch(TMessage &Message)
 void TkivTitleBar::Notification(TComponent *AComponent, TOperation Operation)
 {
     inherited::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == FFileTheme) {
+    if (Operation != opRemove || !AComponent)
+        return;
+    for (int I = 0; FButtons && I < FButtons->Count(); ++I)
+        if (FButtons->Items(I)->ControlBoxMenu() == AComponent)
+            FButtons->Items(I)->SetControlBoxMenu(nullptr);
+    if (AComponent == FFileTheme) {
         FFileTheme = nullptr;
         SetUIStyle(DeepBlue);
     }

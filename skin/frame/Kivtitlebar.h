@@ -100,7 +100,8 @@ public:
     int Top() const { return FTop; }
     void SetTop(int Value);
     TPopupMenu *ControlBoxMenu() const { return FControlBoxMenu; }
-    void SetControlBoxMenu(TPopupMenu *Value) { FControlBoxMenu = Value; }
+    // The bar hears when the menu goes and clears it.
+    void SetControlBoxMenu(TPopupMenu *Value);
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
     TPicture *PicNormal() const { return FPicNormal; }

@@ -226,6 +226,12 @@ TEST_F(ButtonsTest, TheControlBoxOpensItsOwnMenuAtTheBarsBottomLeftNeverLeftOfTh
         Button(kivControlBox)->DoClick();
         EXPECT_EQ(Menu->PopupPoint(), (TPoint{std::max(0, Corner.X), Corner.Y}));
     }
+    // A menu freed elsewhere is no longer the control box's.
+    TAutoFree<TComponent> Elsewhere(TComponent::Create(nullptr));
+    auto *Loose = TPopupMenu::Create(Elsewhere.get());
+    Button(kivControlBox)->SetControlBoxMenu(Loose);
+    Loose->Free();
+    EXPECT_EQ(Button(kivControlBox)->ControlBoxMenu(), nullptr);
 }
 
 TEST_F(ButtonsTest, ASecondControlBoxIsRefusedWithAMessage)
