@@ -51,12 +51,15 @@ protected:
         };
         Bar->SetUIStyle(DeepBlue);
     }
-    static QImage Left() { return Picture(10); }
-    static QImage Right() { return Picture(12); }
-    static QImage Picture(int Item)
+    // Pictures whose every column differs, so that a shift shows: Width x 30.
+    static QImage Columns(TPicture *Picture, int Width, int Blue)
     {
-        TAutoFree<TBitmap> B(TBitmap::Create());
-        GetInsideThemeBitmap(DeepBlue, Item, B.get());
+        TBitmap *B = Picture->Bitmap();
+        B->SetSize(Width, 30);
+        for (int X = 0; X < Width; ++X) {
+            B->Canvas()->Brush()->SetColor(TColor((Blue << 16) | (100 << 8) | (X * 2)));
+            B->Canvas()->FillRect(Rect(X, 0, X + 1, 30));
+        }
         return B->Image();
     }
 };
@@ -95,10 +98,13 @@ TEST_F(FrameTest, TheFrameTakesThreeRowsAndTheSideWidthOfThePictures)
         PutInFrame(C.Side);
         ShowForm();
         EXPECT_EQ(Bar->Height(), 32 - 3);
+        Bar->SetCustom(true);
+        const QImage Left = Columns(Bar->Sections()->Items(0)->Picture(), 60, 10);
+        const QImage Right = Columns(Bar->Sections()->Items(1)->Picture(), 120, 200);
         const QImage S = Surface();
         const int W = Bar->Width();
-        EXPECT_TRUE(Shows(S, 60, 0, Left().copy(60 - C.X0, 3, 20, 20))) << "left end at (X0, -3)";
-        EXPECT_TRUE(Shows(S, W - 97 - C.X0, 0, Right().copy(0, 3, 20, 20))) << "right end at W - 97 - X0";
+        EXPECT_TRUE(Shows(S, 25, 0, Left.copy(25 - C.X0, 3, 20, 20))) << "left end at (X0, -3)";
+        EXPECT_TRUE(Shows(S, W - 120 - C.X0, 0, Right.copy(0, 3, 20, 20))) << "right end at W - 120 - X0";
         // The button row moves up by the three rows; the row's right edge moves out by the side width,
         // which pushes the close button back to the bar's edge, and the others follow it.
         const int Top = ButtonTop - 3;
@@ -106,6 +112,7 @@ TEST_F(FrameTest, TheFrameTakesThreeRowsAndTheSideWidthOfThePictures)
         EXPECT_TRUE(Shows(S, W - 2 * Frame - 2, Top + 3, StripFrame(DeepBlue, 7).copy(0, 3, Frame, Frame - 3)));
         Form->Hide();
         Bar->SetParent(Form);
+        Bar->SetCustom(false);
     }
 }
 
