@@ -116,6 +116,21 @@ TEST_F(FrameTest, TheFrameTakesThreeRowsAndTheSideWidthOfThePictures)
     }
 }
 
+TEST_F(FrameTest, AutoSizeTakesThreeRowsOffTheLeftPictureButNeverGoesBelowNothing)
+{
+    PutInFrame(0);
+    EXPECT_EQ(Bar->Height(), 29);
+    Bar->SetCustom(true);
+    Bar->Sections()->Items(0)->Picture()->Bitmap()->SetSize(0, 0);
+    Bar->SetAutoSize2(true);
+    EXPECT_EQ(Bar->Height(), 0);
+    Bar->Sections()->Clear();
+    Bar->SetHeight(12);
+    Bar->SetAutoSize2(true);
+    EXPECT_FALSE(Bar->AutoSize()) << "no sections, nothing to size by";
+    EXPECT_EQ(Bar->Height(), 12);
+}
+
 TEST_F(FrameTest, AMaximiseInsideAFrameLeavesThePlacingToTheFrame)
 {
     PutInFrame(0);
