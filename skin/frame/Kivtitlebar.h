@@ -12,6 +12,7 @@
 #include "skin/theme/Kivthemes.h"
 
 class TkivTitleBar;
+class TkivThemeSource;
 
 // Sent to the form that holds a title bar (wParam and lParam 0): the width of its frame's side picture,
 // 0 without one. A form without a skinned frame answers 0 too.
@@ -228,6 +229,10 @@ public:
     int HoverIndex() const { return FHoverIndex; }
     // The form the bar sits on (its parent form), or null.
     TCustomForm *ParentForm() const;
+    // The main form minimises through WM_SYSCOMMAND, any other form by its WindowState.
+    void MinimizeParentForm();
+    // BiDiMode bdRightToLeft on a Middle East system locale: the caption and the menus mirror.
+    bool ReadsRightToLeft() const;
 
 protected:
     void Notification(TComponent *AComponent, TOperation Operation) override;
@@ -240,6 +245,41 @@ protected:
     void DblClick() override;
 
 private:
+    // Where the buttons go on a bar of a given width: the right-hand ones in collection order, then the
+    // control box; X is the left edge of the right-hand row, LX where the caption may start.
+    struct TButtonPlace
+    {
+        int Index;
+        TRect Rect;
+    };
+    struct TButtonRow
+    {
+        QList<TButtonPlace> Right;
+        int ControlBox = -1;
+        TRect ControlBoxRect;
+        int X = 0;
+        int LX = 0;
+    };
+    TButtonRow LayOutButtons(int BarWidth) const;
+    // The buttons under the pointer on that row, the control box last; the last one is the hover index.
+    QList<int> HoveredButtons(const TButtonRow &Row, const TPoint &P) const;
+    TPoint PointerPos();
+    int SideBorderWidth() const;
+    void DrawButtonPicture(TCanvas *ACanvas, int Index, int X, int Y, bool Hover);
+    void DrawAppIconAt(TCanvas *ACanvas, int X, int Y);
+    void DrawCaption(TCanvas *ACanvas, int X, int LX);
+    QString FittedCaption(TCanvas *ACanvas, int Room);
+    void ApplyTheme(const TkivThemeSource &Source);
+    void SetFontColorFromStyle(TkivUIStyle Style);
+    // Repaints only when the pointer moved onto another button (or off one).
+    void RepaintForPointer();
+
+    void WMEraseBkgnd(TMessage &Message);
+    void CMFontChanged(TMessage &Message);
+    void CMDesignHitTest(TMessage &Message);
+    void MouseOut(TMessage &Message);
+    void ForwardToForm(TMessage &Message);
+
     bool FCustom = false;
     TkivFileTheme *FFileTheme = nullptr;
     TkivUIStyle FUIStyle = DeepBlue;
@@ -259,4 +299,10 @@ private:
     int FButtonImageHeight = 0;
     int FButtonTop = 0;
     bool FKeepFontColor = false;
+    // What the last paint found under the pointer.
+    QList<int> FHovered;
+    // The last fitted caption, kept while caption, font and room stay.
+    QString FFittedText;
+    int FFittedRoom = 0;
+    bool FFitValid = false;
 };
