@@ -6,6 +6,7 @@
 #include "framework/forms/AppEvnts.h"
 #include "framework/forms/Dialogs.h"
 #include "framework/forms/Forms.h"
+#include "skin/frame/Kivthemesource.h"
 #include "skin/menus/Kivmainmenu.h"
 #include "skin/theme/Kivpublic.h"
 
@@ -48,6 +49,15 @@ KIV_PUBLISHED(TkivForm)
 }
 
 namespace {
+// Theme items the frame reads.
+constexpr int FormRoundCornerInt = 14;
+constexpr int FormBackgroundColor = 15;
+constexpr int FormBorderColor = 16;
+constexpr int FormBorderWidthInt = 17;
+constexpr int ControlFontColor = 27;
+constexpr int FormBottomRoundCornerInt = 47;
+constexpr int MenuMenuBarColor = 48;
+
 constexpr UINT SWP_RECALC_FRAME = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 
 // A frame already takes the form over when one sits on it, or when the form owns an active one elsewhere
@@ -111,7 +121,7 @@ void TkivForm::Construct(TComponent *AOwner)
     }
     // 10.
     const HWND HostWnd = Host->Handle();
-    SetWindowLong(HostWnd, GWL_STYLE, GetWindowLong(HostWnd, GWL_STYLE) & 0xFF3FFFFF);
+    SetWindowLong(HostWnd, GWL_STYLE, GetWindowLong(HostWnd, GWL_STYLE) & ~LONG_PTR(WS_CAPTION));
     // 11.
     Host->SetAutoScroll(false);
     // 12.
@@ -206,11 +216,17 @@ void TkivForm::SetUIStyle(TkivUIStyle Value)
     // 1.
     const TRect Bounds = FHostForm->BoundsRect();
     // 2., 3.
-    TkivUIStyle Style = DeepBlue;
-    if (UsingFileTheme(FFileTheme, FUIStyle, Style))
-        ApplyFileThemeLook(FFileTheme);
-    else
-        ApplyInsideLook(Style);
+    const TkivThemeSource Source = TkivThemeSource::For(FFileTheme, FUIStyle);
+    SetBorderColor(Source.Color(FormBorderColor));
+    SetBorderWidth2(Source.Int(FormBorderWidthInt));
+    SetColor(Source.Color(FormBackgroundColor));
+    if (!Source.IsFileTheme())
+        SetMenuBarColor(Color());
+    else if (FMenuBar)
+        SetMenuBarColor(ThemeMenuBarColor());
+    SetRoundCorner(Source.Int(FormRoundCornerInt));
+    SetRoundCornerBottom(Source.IsFileTheme() ? Source.Int(FormBottomRoundCornerInt) : 0);
+    LoadBorderPictures(Source.IsFileTheme() ? FFileTheme : nullptr);
     // 4.
     FTitleBar->SetFileTheme(FFileTheme);
     FTitleBar->SetUIStyle(FUIStyle);
@@ -226,51 +242,42 @@ void TkivForm::SetUIStyle(TkivUIStyle Value)
     if (GetMDIChild())
         FHostForm->SetBoundsRect(Bounds);
     // 8.
-    SetWindowPos(FHostForm->Handle(), nullptr, 0, 0, 0, 0, SWP_RECALC_FRAME);
+    if (FHostForm->HandleAllocated())
+        SetWindowPos(FHostForm->Handle(), nullptr, 0, 0, 0, 0, SWP_RECALC_FRAME);
     Repaint();
     PaintFormBorder();
 }
 
-void TkivForm::ApplyFileThemeLook(TkivFileTheme *Theme)
+// A theme without a menu bar colour of its own takes one that suits its controls' font colour.
+TColor TkivForm::ThemeMenuBarColor() const
 {
-    SetBorderColor(Theme->GetColor(16));
-    SetBorderWidth2(Theme->GetInt(17));
-    SetColor(Theme->GetColor(15));
-    if (FMenuBar) {
-        TColor C = Theme->GetColor(48);
-        if (C == TColor(-1)) {
-            const TColor Font = Theme->GetColor(27);
-            C = Font == 0x00020000 ? TColor(0x00AC5B3B) : Font == 0x00030000 ? TColor(0x00996733) : Color();
-        }
-        SetMenuBarColor(C);
+    const TColor C = FFileTheme->GetColor(MenuMenuBarColor);
+    if (C != TColor(-1))
+        return C;
+    switch (FFileTheme->GetColor(ControlFontColor)) {
+    case 0x00020000: return 0x00AC5B3B;
+    case 0x00030000: return 0x00996733;
+    default: return Color();
     }
-    SetRoundCorner(Theme->GetInt(14));
-    SetRoundCornerBottom(Theme->GetInt(47));
-    TAutoFree<TBitmap> Picture(TBitmap::Create());
-    Theme->GetBitmap(45, Picture.get());
-    if (Picture->Width() != 0 && Picture->Height() != 0) {
-        if (!FSideBorder)
-            FSideBorder = TBitmap::Create();
-        FSideBorder->Assign(Picture.get());
-        RoundPicture2(FSideBorder);
-    } else {
-        FreeAndNil(FSideBorder);
-    }
-    TAutoFree<TBitmap> Bottom(TBitmap::Create());
-    Theme->GetBitmap(46, Bottom.get());
-    FBottomBorderHeight = Bottom->Height();
 }
 
-void TkivForm::ApplyInsideLook(TkivUIStyle Style)
+// The side picture turned for the right-hand frame, and the bottom picture's height; none without a theme.
+void TkivForm::LoadBorderPictures(TkivFileTheme *Theme)
 {
-    SetBorderColor(GetInsideThemeColor(Style, 16));
-    SetBorderWidth2(GetInsideThemeInt(Style, 17));
-    SetColor(GetInsideThemeColor(Style, 15));
-    SetMenuBarColor(Color());
-    SetRoundCorner(GetInsideThemeInt(Style, 14));
-    SetRoundCornerBottom(0);
-    FBottomBorderHeight = 0;
     FreeAndNil(FSideBorder);
+    FBottomBorderHeight = 0;
+    if (!Theme)
+        return;
+    TAutoFree<TBitmap> Picture(TBitmap::Create());
+    Theme->GetBitmap(FormLeftBorderImage, Picture.get());
+    if (Picture->Width() != 0 && Picture->Height() != 0) {
+        FSideBorder = TBitmap::Create();
+        FSideBorder->Assign(Picture.get());
+        RoundPicture2(FSideBorder);
+    }
+    TAutoFree<TBitmap> Bottom(TBitmap::Create());
+    Theme->GetBitmap(FormBottomBorderImage, Bottom.get());
+    FBottomBorderHeight = Bottom->Height();
 }
 
 void TkivForm::SetFileTheme(TkivFileTheme *Value)

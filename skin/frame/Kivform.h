@@ -15,6 +15,10 @@
 class TApplicationEvents;
 class TCustomForm;
 
+// The theme's pictures of the side and bottom frame.
+constexpr int FormLeftBorderImage = 45;
+constexpr int FormBottomBorderImage = 46;
+
 // Shared by every frame of the process: how often a form that started maximised was sized maximised, and
 // whether an MDI child's content is scrolled up under its hidden title bar.
 extern int g_FormMaxCount;
@@ -117,8 +121,8 @@ private:
 
     void PaintBorderWithoutSide(TCanvas *ACanvas, int W, int H);
     void PaintBorderWithSide(TCanvas *ACanvas, int W, int H);
-    void ApplyFileThemeLook(TkivFileTheme *Theme);
-    void ApplyInsideLook(TkivUIStyle Style);
+    TColor ThemeMenuBarColor() const;
+    void LoadBorderPictures(TkivFileTheme *Theme);
     void Unhook();
 
     TkivFileTheme *FFileTheme = nullptr;
@@ -135,7 +139,7 @@ private:
     TWinControl *FMenuBar = nullptr;        // the menu bar of a frame with a menu; none yet
     TCustomForm *FHostForm = nullptr;       // only while the frame is the form's active one
     TWndMethod FOldWndProc;
-    TBitmap *FSideBorder = nullptr;
+    TBitmap *FSideBorder = nullptr;        // the theme's side picture turned by half a turn
     int FBottomBorderHeight = 0;
     bool FTearDown = false;
     TApplicationEvents *FAppEvents = nullptr;

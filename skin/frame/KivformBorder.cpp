@@ -108,7 +108,7 @@ void TkivForm::PaintBorderWithSide(TCanvas *ACanvas, int W, int H)
     int BH = 0;
     TAutoFree<TBitmap> Picture(TBitmap::Create());
     if (FFileTheme)
-        FFileTheme->GetBitmap(46, Picture.get());
+        FFileTheme->GetBitmap(FormBottomBorderImage, Picture.get());
     if (!Picture->Empty()) {
         const int Height = Picture->Height();
         SpitDrawHorizontal(Picture.get(), ACanvas, Rect(0, H - Height, W, H), true, false);
@@ -117,7 +117,7 @@ void TkivForm::PaintBorderWithSide(TCanvas *ACanvas, int W, int H)
     // 2.
     TAutoFree<TBitmap> Left(TBitmap::Create());
     if (FFileTheme)
-        FFileTheme->GetBitmap(45, Left.get());
+        FFileTheme->GetBitmap(FormLeftBorderImage, Left.get());
     ACanvas->StretchDraw(Rect(0, TH, SW, H - BH), Left.get());
     ACanvas->StretchDraw(Rect(W - SW, TH, W, H - BH), FSideBorder);
     // 3.
