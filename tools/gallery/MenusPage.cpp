@@ -7,6 +7,7 @@
 #include "framework/forms/Forms.h"
 #include "framework/graphics/ImgList.h"
 #include "platform/Menu.h"
+#include "skin/frame/Kivform.h"
 #include "skin/menus/Kivmainmenu.h"
 #include "skin/menus/Kivpopupmenu.h"
 
@@ -218,12 +219,36 @@ void TMenuSheet::AddControls()
 
 TMenuSheet *Sheet = nullptr;
 
+TkivForm *FrameOf(TCustomForm *Form)
+{
+    for (int I = 0; Form && I < Form->ControlCount(); ++I)
+        if (auto *Frame = dynamic_cast<TkivForm *>(Form->Controls(I)))
+            return Frame;
+    return nullptr;
+}
+
+// A skinned window's menu is its frame's, shown on the frame's own menu bar: the frame keeps the form from
+// having a menu bar of its own.
+TMainMenu *WindowMenu(TCustomForm *Form)
+{
+    TkivForm *Frame = FrameOf(Form);
+    return Frame ? Frame->Menu() : Form ? Form->Menu() : nullptr;
+}
+
+void SetWindowMenu(TCustomForm *Form, TMainMenu *Menu)
+{
+    if (TkivForm *Frame = FrameOf(Form))
+        Frame->SetMenu(Menu);
+    else if (auto *Plain = dynamic_cast<TForm *>(Form))
+        Plain->SetMenu(Menu);
+}
+
 void TMenuSheet::BeforeDestruction()
 {
     if (Sheet == this)
         Sheet = nullptr;
-    if (TCustomForm *Form = GetParentForm(this); Form && Form->Menu() == MainMenu1)
-        static_cast<TForm *>(Form)->SetMenu(nullptr);
+    if (TCustomForm *Form = GetParentForm(this); WindowMenu(Form) == MainMenu1)
+        SetWindowMenu(Form, nullptr);
     inherited::BeforeDestruction();
 }
 
@@ -305,8 +330,7 @@ const TGalleryPageRegistration Registration({QStringLiteral("menus"), QStringLit
                                                  Sheet->SetParent(Host);
                                                  Sheet->SetAlign(alClient);
                                                  Sheet->AddControls();
-                                                 if (auto *Form = dynamic_cast<TForm *>(GetParentForm(Host)))
-                                                     Form->SetMenu(Sheet->MainMenu1);
+                                                 SetWindowMenu(GetParentForm(Host), Sheet->MainMenu1);
                                              },
                                              &OpenPopupScene});
 
