@@ -72,15 +72,19 @@ void TkivForm::PaintBorderWithoutSide(TCanvas *ACanvas, int W, int H)
     if (TitleBarVisible() && FTitleBar->CanPaint() && BW < 4) {
         const TTitlePictures P = TitlePictures(FTitleBar);
         TAutoFree<TBitmap> B(TBitmap::Create());
+        // The pictures' keyed-out corners inside the region show the border colour.
         B->SetSize(3 - BW, P.L->Height());
+        Fill(B->Canvas(), FBorderColor, Rect(0, 0, B->Width(), B->Height()));
         B->Canvas()->Draw(0, 0, P.L);
         ACanvas->Draw(BW, 0, B.get());
+        Fill(B->Canvas(), FBorderColor, Rect(0, 0, B->Width(), B->Height()));
         if (P.R->Width() >= 3)
             B->Canvas()->Draw(2 - P.R->Width(), 0, P.R);
         else
             B->Canvas()->StretchDraw(Rect(0, 0, B->Width(), B->Height()), P.R);
         ACanvas->Draw(W - 3, 0, B.get());
         B->SetSize(W - 5, 3);
+        Fill(B->Canvas(), FBorderColor, Rect(0, 0, B->Width(), B->Height()));
         B->Canvas()->Draw(-2, 0, P.L);
         const int E = P.L->Width() - 2;
         const int S = B->Width() - P.R->Width() + 3;
