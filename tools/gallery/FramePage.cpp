@@ -178,6 +178,7 @@ TkivTitleBar *TFrameSheet::AddBar(const QString &Caption, int Width)
     TkivTitleBar *Bar = TkivTitleBar::Create(this);
     Bar->SetParent(this);
     Bar->SetAlign(alNone);
+    Bar->SetParentColor(true);
     Bar->SetWidth(Width);
     Bar->SetCaption(Caption);
     return Bar;
