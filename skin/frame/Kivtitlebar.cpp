@@ -125,7 +125,12 @@ void TkivTitleBar::Dispatch(TMessage &Message)
 void TkivTitleBar::Notification(TComponent *AComponent, TOperation Operation)
 {
     inherited::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == FFileTheme) {
+    if (Operation != opRemove || !AComponent)
+        return;
+    for (int I = 0; FButtons && I < FButtons->Count(); ++I)
+        if (FButtons->Items(I)->ControlBoxMenu() == AComponent)
+            FButtons->Items(I)->SetControlBoxMenu(nullptr);
+    if (AComponent == FFileTheme) {
         FFileTheme = nullptr;
         SetUIStyle(DeepBlue);
     }
@@ -400,6 +405,8 @@ void TkivTitleBar::DrawSectionsTo(TBitmap *ABitmap)
 
 TPoint TkivTitleBar::PointerPos()
 {
+    if (FPointerOut)
+        return TPoint{-32768, -32768};
     POINT P{0, 0};
     GetCursorPos(&P);
     return HandleAllocated() ? ScreenToClient(P) : P;
@@ -542,6 +549,7 @@ void TkivTitleBar::RepaintForPointer()
 void TkivTitleBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     inherited::MouseDown(Button, Shift, X, Y);
+    FPointerOut = false;
     if (Button != mbLeft)
         return;
     FMouseDown = true;
@@ -559,6 +567,7 @@ void TkivTitleBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 void TkivTitleBar::MouseMove(TShiftState Shift, int X, int Y)
 {
     inherited::MouseMove(Shift, X, Y);
+    FPointerOut = false;
     RepaintForPointer();
 }
 
@@ -627,9 +636,11 @@ void TkivTitleBar::CMDesignHitTest(TMessage &Message)
     Message.Result = 1;
 }
 
+// The leave can come before the platform has the pointer's new place: the pointer is off the bar now.
 void TkivTitleBar::MouseOut(TMessage &Message)
 {
     inherited::Dispatch(Message);
+    FPointerOut = true;
     RepaintForPointer();
 }
 

@@ -100,7 +100,8 @@ public:
     int Top() const { return FTop; }
     void SetTop(int Value);
     TPopupMenu *ControlBoxMenu() const { return FControlBoxMenu; }
-    void SetControlBoxMenu(TPopupMenu *Value) { FControlBoxMenu = Value; }
+    // The bar hears when the menu goes and clears it.
+    void SetControlBoxMenu(TPopupMenu *Value);
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
     TPicture *PicNormal() const { return FPicNormal; }
@@ -301,6 +302,8 @@ private:
     bool FKeepFontColor = false;
     // What the last paint found under the pointer.
     QList<int> FHovered;
+    // The pointer left the bar and has not moved on it since.
+    bool FPointerOut = false;
     // The last fitted caption, kept while caption, font and room stay.
     QString FFittedText;
     int FFittedRoom = 0;

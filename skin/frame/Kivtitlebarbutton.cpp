@@ -85,7 +85,7 @@ void TkivTitleBarButton::Assign(TPersistent *Source)
     FPicNormal->Assign(Other->PicNormal());
     FPicMouseOn->Assign(Other->PicMouseOn());
     FPicMouseDown->Assign(Other->PicMouseDown());
-    FControlBoxMenu = Other->ControlBoxMenu();
+    SetControlBoxMenu(Other->ControlBoxMenu());
 }
 
 TkivTitleBar *TkivTitleBarButton::TitleBar() const
@@ -135,6 +135,13 @@ void TkivTitleBarButton::SetTop(int Value)
 {
     FTop = Value;
     RepaintBar();
+}
+
+void TkivTitleBarButton::SetControlBoxMenu(TPopupMenu *Value)
+{
+    FControlBoxMenu = Value;
+    if (Value && TitleBar())
+        Value->FreeNotification(TitleBar());
 }
 
 void TkivTitleBarButton::SetVisible(bool Value)

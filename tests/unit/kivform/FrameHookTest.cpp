@@ -3,6 +3,7 @@
 // host given back when the frame goes while the window is shown.
 #include "tests/unit/kivform/KivformFixture.h"
 
+#include "framework/forms/AppEvnts.h"
 #include "platform/Menu.h"
 #include "skin/theme/Kivpublic.h"
 
@@ -14,6 +15,23 @@ using namespace KivformTest;
 namespace {
 
 using FrameHook = FrameTest;
+
+// A control that, as it goes, tells its form something: a message the form gets while the frame it sits on
+// is tearing down.
+class TKivformLastWord : public TCustomControl
+{
+    KIV_OBJECT(TKivformLastWord, TCustomControl)
+public:
+    void BeforeDestruction() override
+    {
+        const QString Text = QStringLiteral("Last word");
+        SendMessage(Form->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&Text));
+        inherited::BeforeDestruction();
+    }
+    TCustomForm *Form = nullptr;
+};
+
+KIV_PUBLISHED(TKivformLastWord) {}
 
 RECT RegionBox(HWND Wnd)
 {
@@ -96,6 +114,20 @@ TEST_F(FrameHook, ActivationReachesTheTitleBar)
     EXPECT_TRUE(Frame->TitleBar()->FormActive());
 }
 
+TEST_F(FrameHook, AShownHostHasNoPlatformMenuBar)
+{
+    AddFrame();
+    TMainMenu *Menu = TMainMenu::Create(Host.get());
+    TMenuItem *Item = TMenuItem::Create(Host.get());
+    Item->SetCaption(QStringLiteral("&File"));
+    Menu->Items()->Add(Item);
+    Host->SetMenu(Menu);
+    ShowHost();
+    EXPECT_FALSE(Host->Menu());
+    EXPECT_FALSE(GetMenu(Wnd()));
+    EXPECT_EQ(ClientOrigin(Wnd()).Y, 3);
+}
+
 TEST_F(FrameHook, MaximisingCoversTheWorkAreaButTheFrame)
 {
     TkivForm *Frame = AddFrame();
@@ -176,16 +208,32 @@ TEST_F(FrameHook, FreedWhileShownTheHostGetsItsWindowBack)
     EXPECT_FALSE(IsWindowVisible(Wnd()));
 }
 
-// One Alt+Space opens the title menu once, and the platform's own window menu not at all.
+TEST_F(FrameHook, TheHostKeepsItsMessagesWhileTheFrameTearsDown)
+{
+    TkivForm *Frame = AddFrame();
+    auto *Child = TKivformLastWord::Create(Host.get());
+    Child->Form = Host.get();
+    Child->SetParent(Frame);
+    ShowHost();
+    Frame->Free();
+    EXPECT_EQ(GetWindowText(Wnd()), QStringLiteral("Last word"));
+}
+
+// One Alt+Space opens one title menu, however many framed windows listen, and the platform's own window menu
+// not at all.
 TEST_F(FrameHook, AltSpaceOpensTheTitleMenuOnce)
 {
     TkivForm *Frame = AddFrame();
+    TAutoFree<TForm> Other(TCustomForm::CreateNew<TForm>(nullptr));
+    TkivForm *OtherFrame = TkivForm::Create(Other.get());
+    OtherFrame->SetParent(Other.get());
     ShowHost();
     int TitleMenus = 0;
-    Frame->TitleBar()->TitleMenu()->OnPopup = [&](TObject *) {
-        ++TitleMenus;
-        QTimer::singleShot(0, [] { EndMenu(); });
-    };
+    for (TkivForm *F : {Frame, OtherFrame})
+        F->TitleBar()->TitleMenu()->OnPopup = [&](TObject *) {
+            ++TitleMenus;
+            QTimer::singleShot(0, [] { EndMenu(); });
+        };
     int WindowMenus = 0;
     TWndMethod Hooked = Host->WindowProc;
     Host->WindowProc = [&](TMessage &Message) {
@@ -200,6 +248,27 @@ TEST_F(FrameHook, AltSpaceOpensTheTitleMenuOnce)
     Host->WindowProc = Hooked;
     EXPECT_EQ(TitleMenus, 1);
     EXPECT_EQ(WindowMenus, 0);
+}
+
+// A key another listener of the application took stays taken: the frame, which takes none without a menu,
+// does not give it back.
+TEST_F(FrameHook, AKeyTakenElsewhereStaysTaken)
+{
+    AddFrame();
+    ShowHost();
+    TAutoFree<TApplicationEvents> Taker(TApplicationEvents::Create(nullptr));
+    Taker->OnMessage = [](MSG &Msg, bool &Handled) { Handled = Handled || Msg.message == WM_KEYDOWN; };
+    int KeysDown = 0;
+    TWndMethod Hooked = Host->WindowProc;
+    Host->WindowProc = [&](TMessage &Message) {
+        KeysDown += Message.Msg == WM_KEYDOWN;
+        Hooked(Message);
+    };
+    SetFocus(Wnd());
+    QTest::keyClick(WindowWidget(Wnd()), Qt::Key_F5);
+    ProcessPendingMessages();
+    Host->WindowProc = Hooked;
+    EXPECT_EQ(KeysDown, 0);
 }
 
 } // namespace

@@ -7,20 +7,31 @@ namespace KivformTest {
 
 namespace {
 
-void SavePicture(TkivThemeFileWriter *Writer, const QTemporaryDir &Dir, int Item, int Width, int Height,
-                 const std::function<COLORREF(int, int)> &Pixel)
+TBitmap *PictureOf(int Width, int Height, const std::function<COLORREF(int, int)> &Pixel)
 {
-    TAutoFree<TBitmap> Bmp(TBitmap::Create());
+    TBitmap *Bmp = TBitmap::Create();
     Bmp->SetSize(Width, Height);
     for (int Y = 0; Y < Height; ++Y)
         for (int X = 0; X < Width; ++X)
             Bmp->Canvas()->SetPixels(X, Y, TColor(Pixel(X, Y)));
+    return Bmp;
+}
+
+void SavePicture(TkivThemeFileWriter *Writer, const QTemporaryDir &Dir, int Item, int Width, int Height,
+                 const std::function<COLORREF(int, int)> &Pixel)
+{
+    TAutoFree<TBitmap> Bmp(PictureOf(Width, Height, Pixel));
     const QString File = Dir.filePath(QStringLiteral("item%1.bmp").arg(Item));
     Bmp->SaveToFile(File);
     Writer->AddFile(QString::fromLatin1(KIV_FILETHEME_ITEMNAME[Item - 1]), File);
 }
 
 } // namespace
+
+TBitmap *TestPicture(TTestPicture Pic, int Width, int Height)
+{
+    return PictureOf(Width, Height, [Pic](int X, int Y) { return TestPixel(Pic, X, Y); });
+}
 
 QString MakeSideTheme(const QTemporaryDir &Dir)
 {

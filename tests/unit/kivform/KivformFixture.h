@@ -44,6 +44,9 @@ constexpr int SideWidth = 4, BottomHeight = 3;
 constexpr int LeftWidth = 12, CentreWidth = 4, RightWidth = 10, TitleHeight = 20;
 constexpr TColor ThemeBack = 0x00302010, ThemeBorder = 0x00102030;
 
+// A picture of the test theme's kind, owned by the caller.
+TBitmap *TestPicture(TTestPicture Pic, int Width, int Height);
+
 // Writes the theme into Dir and answers its file name.
 QString MakeSideTheme(const QTemporaryDir &Dir);
 
