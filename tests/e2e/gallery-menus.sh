@@ -9,21 +9,8 @@
 set -euo pipefail
 
 gallery=$1
-work=$(mktemp -d)
-pid=
-trap '[ -z "$pid" ] || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; } || true; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# The gallery's standard output comes through a FIFO, read line by line as it is written.
-mkfifo "$work/out"
-export QT_QPA_PLATFORM=xcb
-"$gallery" --page menus >"$work/out" &
-pid=$!
-exec 5<"$work/out"
+. "$(dirname "$0")/gallery-lines.sh"
+start_gallery menus
 
 # Waits up to 20 s for the gallery's next line and checks it is $1.
 expect_line() {
@@ -32,18 +19,15 @@ expect_line() {
   [ "$line" = "$1" ] || fail "the gallery said '$line', expected '$1'"
 }
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kivrona gallery$' | head -1) ||
-  fail "no gallery window"
-
 # The window has no frame of the desktop's under Xvfb; the skinned frame's title bar is its top 33 rows.
-xdotool mousemove --window "$window" 500 400 click 3     # the page's popup menu at the pointer
-xdotool mousemove --window "$window" 540 410 click 1     # its first item
+xdotool mousemove --window "$gallery_window" 500 400 click 3     # the page's popup menu at the pointer
+xdotool mousemove --window "$gallery_window" 540 410 click 1     # its first item
 expect_line "clicked: Open"
 
-xdotool mousemove --window "$window" 250 109 click 1     # the "Show popup menu" button
-xdotool key Down Down Return                             # the popup's second item
+xdotool mousemove --window "$gallery_window" 250 109 click 1     # the "Show popup menu" button
+xdotool key Down Down Return                                     # the popup's second item
 expect_line "clicked: Cut"
 
 # The main menu's shortcuts work through the frame that holds the menu.
-xdotool key ctrl+n                                       # "New" in "File"
+xdotool key ctrl+n                                               # "New" in "File"
 expect_line "clicked: New"

@@ -13,21 +13,8 @@
 set -euo pipefail
 
 gallery=$1
-work=$(mktemp -d)
-pid=
-trap '[ -z "$pid" ] || { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; } || true; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# The gallery's standard output comes through a FIFO, read line by line as it is written.
-mkfifo "$work/out"
-export QT_QPA_PLATFORM=xcb
-"$gallery" --page frame >"$work/out" &
-pid=$!
-exec 5<"$work/out"
+. "$(dirname "$0")/gallery-lines.sh"
+start_gallery frame
 
 # Reads the gallery's lines until one matches the pattern $1 (lines of the moves on the way are passed
 # over), waiting up to 20 s for each; the line is left in $line.
@@ -46,13 +33,13 @@ place_from_line() {
   y=${BASH_REMATCH[2]}
 }
 
-gallery_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kivrona gallery$' | head -1) ||
-  fail "no gallery window"
+# The skinned window's size, as the page makes it.
+size=360x150
 
 # In the default look (DeepBlue) the page's buttons are a row 370 pixels down the gallery window.
 xdotool mousemove --window "$gallery_window" 220 370 click 1      # "Open window"
 wait_for '^clicked: Open window$'
-wait_for '^frame: normal 360x180 at '
+wait_for "^frame: normal $size at "
 place_from_line
 timeout 20 xdotool search --sync --onlyvisible --name '^Skinned window$' >/dev/null || fail "no skinned window"
 
@@ -67,7 +54,7 @@ xdotool mousemove $((x + 210)) $((title_y + 40)) mouseup 1
 x=$((x + 60))
 y=$((y + 40))
 title_y=$((y + 12))
-wait_for "^frame: normal 360x180 at $x,$y\$"
+wait_for "^frame: normal $size at $x,$y\$"
 window=$(xdotool search --onlyvisible --name '^Skinned window$' | head -1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$X,$Y" = "$x,$y" ] || fail "the X window is at $X,$Y, the window says $x,$y"
@@ -79,14 +66,14 @@ wait_for '^frame: maximized '
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$X,$Y,$WIDTH,$HEIGHT" = "-4,-4,1032,771" ] || fail "the maximised X window is $WIDTH x $HEIGHT at $X,$Y"
 xdotool mousemove 500 8 click --repeat 2 --delay 100 1
-wait_for "^frame: normal 360x180 at $x,$y\$"
+wait_for "^frame: normal $size at $x,$y\$"
 
 # Minimise by its button; the page's "Restore" button brings it back.
 xdotool mousemove $((x + 360 - 55)) "$title_y" click 1
 wait_for '^frame: minimized$'
 xdotool mousemove --window "$gallery_window" 454 370 click 1      # "Restore"
 wait_for '^clicked: Restore$'
-wait_for "^frame: normal 360x180 at $x,$y\$"
+wait_for "^frame: normal $size at $x,$y\$"
 
 # Alt+Space in the skinned window opens its window menu.
 xdotool mousemove $((x + 100)) $((y + 100)) click 1

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int Margin = 16, Gap = 8, LabelHeight = 16, BarWidth = 420, ButtonWidth = 100;
-constexpr int WindowWidth = 360, WindowHeight = 180;
+constexpr int WindowWidth = 360, WindowHeight = 150;
 
 // ---- the second window ----------------------------------------------------------------------------------
 
@@ -283,13 +283,13 @@ void TFrameSheet::LookChanged()
     LayOut();
 }
 
-// Over the lower right corner of the gallery, below the bars and the buttons, so that both frames show.
+// Over the gallery's right-hand side, below the bars and the buttons, so that both frames show.
 void TFrameSheet::OpenWindow()
 {
     if (!FWindow) {
         TCustomForm *Gallery = GetParentForm(this);
-        const TRect R = Gallery ? Gallery->BoundsRect() : Rect(0, 0, 800, 600);
-        FWindow = TSkinnedWindow::Open(TPoint(R.Right - WindowWidth - Margin, R.Bottom - WindowHeight - Margin));
+        const TPoint Below = FButtons.back()->ClientToScreen(TPoint(0, FButtons.back()->Height() + Gap));
+        FWindow = TSkinnedWindow::Open(TPoint((Gallery ? Gallery->BoundsRect().Right : 800) - WindowWidth - Margin, Below.Y));
         LookChanged();
     }
     if (FWindow->WindowState() == wsMinimized)

@@ -208,8 +208,9 @@ void TMenuSheet::AddControls()
     Hint->SetBounds(16, 16, 420, 40);
     Hint->SetAutoSize(false);
     Hint->SetWordWrap(true);
-    Hint->SetCaption(QStringLiteral("The main menu is on the window's menu bar. Right-click anywhere on this page, "
-                                    "or use the button, for the popup menu."));
+    Hint->SetCaption(QStringLiteral("The main menu is the window frame's: its shortcuts (Ctrl+N, Ctrl+O ...) work, and "
+                                    "its bar comes with the frame's menu bar. Right-click anywhere on this page, or "
+                                    "use the button, for the popup menu."));
     ShowPopup = TButton::Create(this);
     ShowPopup->SetParent(this);
     ShowPopup->SetBounds(16, 64, 140, 25);
