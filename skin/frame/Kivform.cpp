@@ -83,35 +83,28 @@ void TkivForm::Construct(TComponent *AOwner)
     if (!Host || HasFrame(Host, this))
         return;
     FHostForm = Host;
-    // 3.
     FTearDown = false;
     Host->Constraints()->SetMinHeight(50);
     Host->Constraints()->SetMinWidth(125);
     Constraints()->SetMinHeight(50);
     Constraints()->SetMinWidth(125);
     Host->SetBorderWidth(0);
-    // 4.
     FSavedBounds = Host->BoundsRect();
     FStartMaximized = Host->WindowState() == wsMaximized;
-    // 5.
     FTitleBar = TkivTitleBar::Create(this);
     FTitleBar->SetParent(this);
     FMenuBar = nullptr;
     FMenuBarColor = Color();
     FMenuBarHeight = 22;
-    // 6.
     SetUIStyle(DeepBlue);
     FUIStyleAutoUpdateSub = false;
-    // 7.
     SetBevelOuter(bvNone);
     SetBevelInner(bvNone);
     SetBorderStyle(bsNone);
     SetAlign(alClient);
-    // 8.
     SetCaption2(Host->Caption());
     SetTitleBarVisible(true);
     SetText(QStringLiteral(" "));
-    // 9.
     Host->SetScaled(false);
     switch (Host->BorderStyle()) {
     case bsNone:
@@ -119,18 +112,13 @@ void TkivForm::Construct(TComponent *AOwner)
     case bsToolWindow: Host->SetBorderStyle(bsDialog); break;
     default: break;
     }
-    // 10.
     const HWND HostWnd = Host->Handle();
     SetWindowLong(HostWnd, GWL_STYLE, GetWindowLong(HostWnd, GWL_STYLE) & ~LONG_PTR(WS_CAPTION));
-    // 11.
     Host->SetAutoScroll(false);
-    // 12.
     FOldWndProc = Host->WindowProc;
     Host->WindowProc = [this](TMessage &Message) { NewParentWndProc(Message); };
-    // 13.
     FAppEvents = TApplicationEvents::Create(nullptr);
     FAppEvents->OnMessage = [this](MSG &Msg, bool &Handled) { OnApplicationMessage(Msg, Handled); };
-    // 14.
     SetWindowPos(HostWnd, nullptr, 0, 0, 0, 0, SWP_RECALC_FRAME);
 }
 
@@ -213,10 +201,19 @@ void TkivForm::SetUIStyle(TkivUIStyle Value)
     FUIStyle = Value;
     if (!FHostForm || FTearDown)
         return;
-    // 1.
     const TRect Bounds = FHostForm->BoundsRect();
-    // 2., 3.
-    const TkivThemeSource Source = TkivThemeSource::For(FFileTheme, FUIStyle);
+    ApplyLook(TkivThemeSource::For(FFileTheme, FUIStyle));
+    PassStyleOn();
+    if (GetMDIChild())
+        FHostForm->SetBoundsRect(Bounds);
+    if (FHostForm->HandleAllocated())
+        SetWindowPos(FHostForm->Handle(), nullptr, 0, 0, 0, 0, SWP_RECALC_FRAME);
+    Repaint();
+    PaintFormBorder();
+}
+
+void TkivForm::ApplyLook(const TkivThemeSource &Source)
+{
     SetBorderColor(Source.Color(FormBorderColor));
     SetBorderWidth2(Source.Int(FormBorderWidthInt));
     SetColor(Source.Color(FormBackgroundColor));
@@ -227,25 +224,19 @@ void TkivForm::SetUIStyle(TkivUIStyle Value)
     SetRoundCorner(Source.Int(FormRoundCornerInt));
     SetRoundCornerBottom(Source.IsFileTheme() ? Source.Int(FormBottomRoundCornerInt) : 0);
     LoadBorderPictures(Source.IsFileTheme() ? FFileTheme : nullptr);
-    // 4.
+}
+
+// The title bar, a skinned menu and, when asked, the children take the frame's style and theme.
+void TkivForm::PassStyleOn()
+{
     FTitleBar->SetFileTheme(FFileTheme);
     FTitleBar->SetUIStyle(FUIStyle);
-    // 5.
     if (auto *KivMenu = dynamic_cast<TkivMainMenu *>(FMenu)) {
         KivMenu->SetUIStyle(FUIStyle);
         KivMenu->SetFileTheme(FFileTheme);
     }
-    // 6.
     if (FUIStyleAutoUpdateSub)
         ContainerApplyUIStyle(this, FUIStyle, FFileTheme);
-    // 7.
-    if (GetMDIChild())
-        FHostForm->SetBoundsRect(Bounds);
-    // 8.
-    if (FHostForm->HandleAllocated())
-        SetWindowPos(FHostForm->Handle(), nullptr, 0, 0, 0, 0, SWP_RECALC_FRAME);
-    Repaint();
-    PaintFormBorder();
 }
 
 // A theme without a menu bar colour of its own takes one that suits its controls' font colour.

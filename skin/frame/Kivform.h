@@ -13,6 +13,7 @@
 #include "skin/theme/Kivthemes.h"
 
 class TApplicationEvents;
+class TkivThemeSource;
 class TCustomForm;
 
 // The theme's pictures of the side and bottom frame.
@@ -115,12 +116,17 @@ private:
     void MDIActivate(TMessage &Message);
     void MDIChildDestroyed();
     void HostSized();
+    void SizeStartMaximized();
+    void PlaceOnWorkArea();
     void SizeMDIChild();
     // The frame's rectangle inside the host window for the saved procedure to take the dialog frame off.
     void CalcFrameRect(TMessage &Message);
 
     void PaintBorderWithoutSide(TCanvas *ACanvas, int W, int H);
     void PaintBorderWithSide(TCanvas *ACanvas, int W, int H);
+    int PaintBottomPicture(TCanvas *ACanvas, int W, int H);
+    void ApplyLook(const TkivThemeSource &Source);
+    void PassStyleOn();
     TColor ThemeMenuBarColor() const;
     void LoadBorderPictures(TkivFileTheme *Theme);
     void Unhook();

@@ -40,14 +40,12 @@ void TkivForm::NewParentWndProc(TMessage &Message)
             FOldWndProc(Message);
         return;
     }
-    // 1., 2.
     if (Message.Msg == WM_NCCALCSIZE && Message.WParam != 0)
         CalcFrameRect(Message);
     if (Message.Msg == MSG_SIDE_BORDER_WIDTH) {
         Message.Result = SideBorderWidth();
         return;
     }
-    // 3.
     if (Message.Msg != WM_NCPAINT) {
         FOldWndProc(Message);
         if (FTearDown)
@@ -121,42 +119,44 @@ void TkivForm::MDIChildDestroyed()
 
 void TkivForm::HostSized()
 {
-    // 1.
     if (HostMaximized() && IsDesigning())
         return;
-    // 2.
-    if (FStartMaximized) {
-        if (!HostMaximized()) {
-            PlaceControl(FHostForm, FSavedBounds);
-            FStartMaximized = false;
-        } else if (g_FormMaxCount == 2) {
-            FHostForm->SetWindowState(wsMaximized);
-        } else {
-            ++g_FormMaxCount;
-        }
-        g_FormScrolled = true;
-    }
+    if (FStartMaximized)
+        SizeStartMaximized();
+    if (!FTearDown && HostMaximized() && !GetMDIChild())
+        PlaceOnWorkArea();
     if (FTearDown)
         return;
-    // 3.
-    if (HostMaximized() && !GetMDIChild()) {
-        TRect R = GetWorkAreaRect();
-        R.Left -= 4;
-        R.Top -= 4;
-        R.Right += 4;
-        R.Bottom -= 1;
-        PlaceControl(FHostForm, R);
-    }
-    if (FTearDown)
-        return;
-    // 4.
     PaintFormBorder();
     FTitleBar->ProcessMaxBtn();
-    // 5.
     if (GetMDIChild())
         SizeMDIChild();
-    // 6.
     RegionWindow();
+}
+
+// A form that started maximised goes back to its first bounds once restored.
+void TkivForm::SizeStartMaximized()
+{
+    if (!HostMaximized()) {
+        PlaceControl(FHostForm, FSavedBounds);
+        FStartMaximized = false;
+    } else if (g_FormMaxCount == 2) {
+        FHostForm->SetWindowState(wsMaximized);
+    } else {
+        ++g_FormMaxCount;
+    }
+    g_FormScrolled = true;
+}
+
+// The work area, with the frame's sides and top outside it and its bottom row inside.
+void TkivForm::PlaceOnWorkArea()
+{
+    TRect R = GetWorkAreaRect();
+    R.Left -= 4;
+    R.Top -= 4;
+    R.Right += 4;
+    R.Bottom -= 1;
+    PlaceControl(FHostForm, R);
 }
 
 void TkivForm::SizeMDIChild()
