@@ -14,16 +14,24 @@ void Fill(TCanvas *ACanvas, TColor Color, const TRect &R)
     ACanvas->FillRect(R);
 }
 
+// Ground: what the pictures' keyed-out corners show inside the window region, the border colour.
 struct TTitlePictures
 {
     TBitmap *L = nullptr;
     TBitmap *R = nullptr;
     TBitmap *C = nullptr;
+    TColor Ground = clBlack;
 };
 
-TTitlePictures TitlePictures(const TkivTitleBar *Bar)
+void Clear(TBitmap *B, TColor Color)
+{
+    Fill(B->Canvas(), Color, Rect(0, 0, B->Width(), B->Height()));
+}
+
+TTitlePictures TitlePictures(const TkivTitleBar *Bar, TColor Ground)
 {
     TTitlePictures P;
+    P.Ground = Ground;
     Bar->GetLeftImage(P.L);
     Bar->GetRightImage(P.R);
     Bar->GetCenterImage(P.C);
@@ -36,8 +44,10 @@ void PaintTitleEnds(TCanvas *ACanvas, const TTitlePictures &P, int W, int BW)
 {
     TAutoFree<TBitmap> B(TBitmap::Create());
     B->SetSize(3 - BW, P.L->Height());
+    Clear(B.get(), P.Ground);
     B->Canvas()->Draw(0, 0, P.L);
     ACanvas->Draw(BW, 0, B.get());
+    Clear(B.get(), P.Ground);
     if (P.R->Width() >= 3)
         B->Canvas()->Draw(2 - P.R->Width(), 0, P.R);
     else
@@ -51,6 +61,7 @@ void PaintTitleTop(TCanvas *ACanvas, const TTitlePictures &P, int X, int Width, 
 {
     TAutoFree<TBitmap> B(TBitmap::Create());
     B->SetSize(Width, 3);
+    Clear(B.get(), P.Ground);
     B->Canvas()->Draw(Shift, 0, P.L);
     B->Canvas()->Draw(RightStart, 0, P.R);
     B->Canvas()->StretchDraw(Rect(LeftEnd, 0, RightStart, P.C->Height()), P.C);
@@ -62,8 +73,10 @@ void PaintTitleSides(TCanvas *ACanvas, const TTitlePictures &P, int W, int SW)
 {
     TAutoFree<TBitmap> B(TBitmap::Create());
     B->SetSize(SW + 2, P.L->Height());
+    Clear(B.get(), P.Ground);
     B->Canvas()->Draw(0, 0, P.L);
     ACanvas->Draw(0, 0, B.get());
+    Clear(B.get(), P.Ground);
     if (P.R->Width() < B->Width())
         B->Canvas()->StretchDraw(Rect(0, 0, B->Width(), B->Height()), P.R);
     else
@@ -108,7 +121,7 @@ void TkivForm::PaintBorderWithoutSide(TCanvas *ACanvas, int W, int H)
         }
     }
     if (TitleBarVisible() && FTitleBar->CanPaint() && BW < 4) {
-        const TTitlePictures P = TitlePictures(FTitleBar);
+        const TTitlePictures P = TitlePictures(FTitleBar, FBorderColor);
         PaintTitleEnds(ACanvas, P, W, BW);
         const int Width = W - 5;
         PaintTitleTop(ACanvas, P, 2, Width, -2, P.L->Width() - 2, Width - P.R->Width() + 3);
@@ -143,7 +156,7 @@ void TkivForm::PaintBorderWithSide(TCanvas *ACanvas, int W, int H)
         Fill(ACanvas, FMenuBar->Color(), Rect(W - SW - 1, TH + 3, W - SW, TH + 3 + M));
     }
     if (TitleBarVisible() && FTitleBar->CanPaint()) {
-        const TTitlePictures P = TitlePictures(FTitleBar);
+        const TTitlePictures P = TitlePictures(FTitleBar, FBorderColor);
         PaintTitleSides(ACanvas, P, W, SW);
         const int Width = W - 2 * SW;
         PaintTitleTop(ACanvas, P, SW, Width, 1 - SW, P.L->Width() - SW, Width + SW - P.R->Width());

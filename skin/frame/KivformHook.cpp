@@ -204,18 +204,18 @@ void TkivForm::ProcessKeyPress(TMessage &Message)
 }
 
 // The window menu opens from the character message of Alt+Space, the one the platform's own window menu
-// answers, and only once however many frames listen; a key another listener took stays taken.
+// answers, and only once however many frames listen; a key another listener took stays taken. Every frame
+// hears every key, so only the frame of the window the key was pressed in answers: another window's menu
+// would act on the wrong window.
 void TkivForm::OnApplicationMessage(MSG &Msg, bool &Handled)
 {
     if (FTearDown || !FTitleBar)
         return;
     if (Msg.message == WM_SYSCHAR && LOWORD(Msg.wParam) == VK_SPACE) {
-        if (Handled)
+        const HWND Host = FHostForm->Handle();
+        if (Handled || (Msg.hwnd != Host && !IsChild(Host, Msg.hwnd)))
             return;
-        TCustomForm *Main = MainForm();
-        if (!Main)
-            Main = FHostForm;
-        FTitleBar->TitleMenu()->Popup(Main->Left(), Main->Top() + FTitleBar->Height());
+        FTitleBar->TitleMenu()->Popup(FHostForm->Left(), FHostForm->Top() + FTitleBar->Height());
         Handled = true;
     } else if (Msg.message == WM_KEYDOWN) {
         TMessage Message{Msg.message, Msg.wParam, Msg.lParam, 0};

@@ -318,8 +318,14 @@ void TkivTitleBar::ApplyTheme(const TkivThemeSource &Source)
         Source.Bitmap(Item, Section->Picture()->Bitmap());
         return Section;
     };
-    AddSection(TitleBarLeftImage)->SetAutoSize(true);
+    // The end pictures' rounded corners are keyed out: over the bar's colour, or the frame's border.
+    TkivTitleBarSection *Left = AddSection(TitleBarLeftImage);
+    Left->SetAutoSize(true);
     TkivTitleBarSection *Right = AddSection(TitleBarRightImage);
+    for (TkivTitleBarSection *End : {Left, Right}) {
+        End->Picture()->Bitmap()->SetTransparentColor(clKivTransparent);
+        End->Picture()->Bitmap()->SetTransparent(true);
+    }
     Right->SetAutoSize(true);
     Right->SetAlign(kivRight);
     AddSection(TitleBarClientImage)->SetAlign(kivClient);
@@ -360,6 +366,8 @@ void TkivTitleBar::Paint()
 {
     TAutoFree<TBitmap> B(TBitmap::Create());
     B->SetSize(Width(), Height());
+    B->Canvas()->Brush()->SetColor(Color());
+    B->Canvas()->FillRect(Rect(0, 0, Width(), Height()));
     B->Canvas()->Brush()->SetStyle(bsClear);
     B->Canvas()->SetFont(Font());
     DrawSectionsTo(B.get());

@@ -11,6 +11,7 @@
 
 KIV_PUBLISHED(TGalleryForm)
 {
+    Field("kivForm1", &TGalleryForm::kivForm1);
     Field("Side", &TGalleryForm::Side);
     Field("Pages", &TGalleryForm::Pages);
     Field("Looks", &TGalleryForm::Looks);
@@ -27,6 +28,8 @@ namespace {
 
 // The look chooser's items: the five styles in their order, then the theme file.
 constexpr int ThemeFileItem = BlueGlass;
+// The page host's least size; the side panel's controls set the least height.
+constexpr int MinPageWidth = 432, Gap = 8;
 
 } // namespace
 
@@ -93,10 +96,26 @@ void TGalleryForm::TakeScreenshot(const std::function<void()> &Shoot)
         Shoot();
 }
 
+TkivFileTheme *TGalleryForm::LookTheme() const
+{
+    return FStyle == FromThemeFile ? FileTheme1 : nullptr;
+}
+
 void TGalleryForm::ApplyLook()
 {
-    // Every page's controls take the look through the same path as a form's: style, then theme.
-    ContainerApplyUIStyle(Host, FStyle, FStyle == FromThemeFile ? FileTheme1 : nullptr);
+    // The frame and every page's controls take the look through the same path as a form's: style, then theme.
+    kivForm1->SetUIStyle(FStyle);
+    kivForm1->SetFileTheme(LookTheme());
+    ContainerApplyUIStyle(Host, FStyle, LookTheme());
+    KeepControlsVisible();
+}
+
+// The frame and every title bar on the form set the form's least size from their look; the gallery needs more.
+void TGalleryForm::KeepControlsVisible()
+{
+    const int Around = Height() - Side->Height();
+    Constraints()->SetMinWidth(Width() - Host->Width() + MinPageWidth);
+    Constraints()->SetMinHeight(Around + ThemeName->BoundsRect().Bottom + Gap);
 }
 
 void TGalleryForm::PagesClick(TObject *)

@@ -1,10 +1,12 @@
 #pragma once
-// The gallery's window: the page list and the look chooser on the left, the page on the right. A look
-// is one of the five styles or a theme file; choosing one restyles the page at once.
+// The gallery's window: a skinned frame holding the page list and the look chooser on the left, the page on
+// the right. A look is one of the five styles or a theme file; choosing one restyles the frame and the page
+// at once.
 
 #include "framework/controls/ExtCtrls.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/forms/Forms.h"
+#include "skin/frame/Kivform.h"
 #include "skin/theme/Kivmgr.h"
 
 #include <functional>
@@ -15,6 +17,7 @@ class TGalleryForm : public TForm
 public:
     void Construct(TComponent *AOwner) override;
 
+    TkivForm *kivForm1 = nullptr;
     TPanel *Side = nullptr;
     TRadioGroup *Pages = nullptr;
     TRadioGroup *Looks = nullptr;
@@ -35,9 +38,13 @@ public:
     bool UseThemeFile(const QString &FileName);
     // Calls Shoot with the current page's scene set (what it shows open, open).
     void TakeScreenshot(const std::function<void()> &Shoot);
+    TkivUIStyle Look() const { return FStyle; }
+    // The theme file's component while the look is one, else null.
+    TkivFileTheme *LookTheme() const;
 
 private:
     void ApplyLook();
+    void KeepControlsVisible();
     void Select(TRadioGroup *Group, int Index);
 
     int FPage = -1;

@@ -7,6 +7,7 @@
 #include "framework/forms/Forms.h"
 #include "framework/graphics/ImgList.h"
 #include "platform/Menu.h"
+#include "skin/frame/Kivform.h"
 #include "skin/menus/Kivmainmenu.h"
 #include "skin/menus/Kivpopupmenu.h"
 
@@ -207,8 +208,9 @@ void TMenuSheet::AddControls()
     Hint->SetBounds(16, 16, 420, 40);
     Hint->SetAutoSize(false);
     Hint->SetWordWrap(true);
-    Hint->SetCaption(QStringLiteral("The main menu is on the window's menu bar. Right-click anywhere on this page, "
-                                    "or use the button, for the popup menu."));
+    Hint->SetCaption(QStringLiteral("The main menu is the window frame's: its shortcuts (Ctrl+N, Ctrl+O ...) work, and "
+                                    "its bar comes with the frame's menu bar. Right-click anywhere on this page, or "
+                                    "use the button, for the popup menu."));
     ShowPopup = TButton::Create(this);
     ShowPopup->SetParent(this);
     ShowPopup->SetBounds(16, 64, 140, 25);
@@ -218,12 +220,36 @@ void TMenuSheet::AddControls()
 
 TMenuSheet *Sheet = nullptr;
 
+TkivForm *FrameOf(TCustomForm *Form)
+{
+    for (int I = 0; Form && I < Form->ControlCount(); ++I)
+        if (auto *Frame = dynamic_cast<TkivForm *>(Form->Controls(I)))
+            return Frame;
+    return nullptr;
+}
+
+// A skinned window's menu is its frame's, shown on the frame's own menu bar: the frame keeps the form from
+// having a menu bar of its own.
+TMainMenu *WindowMenu(TCustomForm *Form)
+{
+    TkivForm *Frame = FrameOf(Form);
+    return Frame ? Frame->Menu() : Form ? Form->Menu() : nullptr;
+}
+
+void SetWindowMenu(TCustomForm *Form, TMainMenu *Menu)
+{
+    if (TkivForm *Frame = FrameOf(Form))
+        Frame->SetMenu(Menu);
+    else if (auto *Plain = dynamic_cast<TForm *>(Form))
+        Plain->SetMenu(Menu);
+}
+
 void TMenuSheet::BeforeDestruction()
 {
     if (Sheet == this)
         Sheet = nullptr;
-    if (TCustomForm *Form = GetParentForm(this); Form && Form->Menu() == MainMenu1)
-        static_cast<TForm *>(Form)->SetMenu(nullptr);
+    if (TCustomForm *Form = GetParentForm(this); WindowMenu(Form) == MainMenu1)
+        SetWindowMenu(Form, nullptr);
     inherited::BeforeDestruction();
 }
 
@@ -305,8 +331,7 @@ const TGalleryPageRegistration Registration({QStringLiteral("menus"), QStringLit
                                                  Sheet->SetParent(Host);
                                                  Sheet->SetAlign(alClient);
                                                  Sheet->AddControls();
-                                                 if (auto *Form = dynamic_cast<TForm *>(GetParentForm(Host)))
-                                                     Form->SetMenu(Sheet->MainMenu1);
+                                                 SetWindowMenu(GetParentForm(Host), Sheet->MainMenu1);
                                              },
                                              &OpenPopupScene});
 

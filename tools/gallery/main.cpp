@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 
@@ -58,8 +59,18 @@ bool StyleByName(const QString &Name, TkivUIStyle &Style)
     return true;
 }
 
+// The part of a window that shows: its region when it has one (rounded corners), else all of it.
+QRegion ShownPart(HWND W, QWidget *Widget)
+{
+    HRGN Shape = CreateRectRgn(0, 0, 0, 0);
+    const QRegion Part = GetWindowRgn(W, Shape) == RGN_ERROR ? QRegion(Widget->rect()) : Shape->Region;
+    DeleteObject(Shape);
+    return Part;
+}
+
 // The screen under the window as a user sees it: every visible top-level window of ours that overlaps it
-// (open menus included), bottom of the z-order first.
+// (open menus included), bottom of the z-order first, each shaped by its region whether or not the Qt
+// platform applies shapes; what no window covers is black.
 QImage ScreenArea(HWND Window)
 {
     RECT Area;
@@ -70,8 +81,11 @@ QImage ScreenArea(HWND Window)
     for (HWND W = GetWindow(Window, GW_HWNDLAST); W; W = GetWindow(W, GW_HWNDPREV)) {
         RECT R;
         QWidget *Widget = WindowWidget(W);
-        if (IsWindowVisible(W) && Widget && GetWindowRect(W, &R))
-            Painter.drawPixmap(R.Left - Area.Left, R.Top - Area.Top, Widget->grab());
+        if (!IsWindowVisible(W) || !Widget || !GetWindowRect(W, &R))
+            continue;
+        const QPoint At(R.Left - Area.Left, R.Top - Area.Top);
+        Painter.setClipRegion(ShownPart(W, Widget).translated(At));
+        Painter.drawPixmap(At, Widget->grab());
     }
     return Picture;
 }

@@ -1,4 +1,6 @@
 // kivgallery from the outside: its pages, its mistakes, and a picture of each look.
+#include "framework/graphics/Bitmap.h"
+#include "skin/theme/Kivmgr.h"
 #include "skin/theme/Kivthemes.h"
 
 #include <QFile>
@@ -70,7 +72,44 @@ TEST(GalleryCommandLine, ListsItsPagesAndRefusesMistakesWithExitCode2)
     }
 }
 
-// Each look's picture shows its pictures drawn over their transparent key: no magenta pixel anywhere.
+constexpr int TitleBarLeftImage = 10;   // the theme item
+
+// The look's left title-bar picture: the style's, or the theme file's.
+QImage TitleBarLeftPicture(const QStringList &Look)
+{
+    TAutoFree<TBitmap> Picture(TBitmap::Create());
+    TkivUIStyle Style = DeepBlue;
+    if (Look.first() == QLatin1String("--theme")) {
+        TAutoFree<TkivFileTheme> Theme(TkivFileTheme::Create(nullptr));
+        Theme->SetThemeFile(Look.last());
+        Theme->GetBitmap(TitleBarLeftImage, Picture.get());
+    } else {
+        Style = TkivUIStyle(KivEnumInfo(TkivUIStyle())->ValueOf(Look.last()));
+        GetInsideThemeBitmap(Style, TitleBarLeftImage, Picture.get());
+    }
+    return Picture->Image().convertToFormat(QImage::Format_RGB32);
+}
+
+// The window's own frame is painted: its top three rows, the band above the client area, show the look's
+// left title-bar picture, except where the picture is keyed out and where a rounded corner's outline is
+// drawn in the border colour (the left border column's).
+void ExpectTheFrameOnTop(const QImage &Window, const QImage &Left)
+{
+    ASSERT_GT(Left.width(), 8);
+    const QRgb Border = Window.pixel(0, Window.height() / 2);
+    int Same = 0, Other = 0;
+    for (int Y = 0; Y < 3; ++Y)
+        for (int X = 2; X < Left.width(); ++X) {
+            if (Left.pixel(X, Y) == qRgb(255, 0, 255) || Window.pixel(X, Y) == Border)
+                continue;
+            (Window.pixel(X, Y) == Left.pixel(X, Y) ? Same : Other) += 1;
+        }
+    EXPECT_EQ(Other, 0);
+    EXPECT_GT(Same, Left.width());
+}
+
+// Each look's picture shows its pictures drawn over their transparent key: no magenta pixel anywhere, the
+// skinned window frames included.
 TEST(GalleryCommandLine, EveryLookIsPicturedWithoutItsTransparentKey)
 {
     QTemporaryDir Dir;
@@ -80,7 +119,7 @@ TEST(GalleryCommandLine, EveryLookIsPicturedWithoutItsTransparentKey)
         {QStringLiteral("--style"), QStringLiteral("BlueGlass")}, {QStringLiteral("--theme"), QStringLiteral(KIV_NETVANE_THEME)},
     };
     for (const QStringList &Look : Looks)
-        for (const QString &Page : {QStringLiteral("look"), QStringLiteral("menus")}) {
+        for (const QString &Page : {QStringLiteral("look"), QStringLiteral("menus"), QStringLiteral("frame")}) {
             SCOPED_TRACE((Look.join(QLatin1Char(' ')) + QLatin1Char(' ') + Page).toStdString());
             const QImage Picture = Screenshot(Dir, Look + QStringList{QStringLiteral("--page"), Page});
             ASSERT_FALSE(Picture.isNull());
@@ -94,6 +133,7 @@ TEST(GalleryCommandLine, EveryLookIsPicturedWithoutItsTransparentKey)
                 }
             EXPECT_EQ(Magenta, 0);
             EXPECT_GT(Ink, 10000) << "the look's pictures are drawn";
+            ExpectTheFrameOnTop(Picture, TitleBarLeftPicture(Look));
         }
 }
 
